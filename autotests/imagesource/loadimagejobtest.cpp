@@ -8,10 +8,12 @@
 #include <KIO/FileCopyJob>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImageWriter>
 #include <QPointer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -21,7 +23,11 @@
 #include <QThreadPool>
 
 #include <cstdio>
+
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 using namespace Brevlinder;
@@ -32,6 +38,9 @@ namespace
 
 const QString codeText = QStringLiteral("Brevlinder loads this code");
 constexpr int timeout = 30000;
+// How long a download may go without data in this test; rounded up, three seconds. Starting KIO's worker
+// process on a busy machine takes a good part of that.
+constexpr int noDataMilliseconds = 2500;
 
 // What a finished job reported.
 struct Outcome {
@@ -81,10 +90,48 @@ QString fileLoadError(const QUrl &url)
     return QStringLiteral("Could not load image from file %1.").arg(url.toDisplayString());
 }
 
+const QString stdinLoadError = QStringLiteral("Could not load image from stdin.");
+
+// The error text is @p message, a space and a reason that matches @p reasonPattern.
+bool hasReason(const QString &errorString, const QString &message, const QString &reasonPattern)
+{
+    const QString prefix = message + QLatin1Char(' ');
+    if (!errorString.startsWith(prefix)) {
+        qWarning().noquote() << "error text:" << errorString;
+        return false;
+    }
+    const QString reason = errorString.mid(prefix.size());
+    if (!QRegularExpression(reasonPattern).match(reason).hasMatch()) {
+        qWarning().noquote() << "reason:" << reason;
+        return false;
+    }
+    return true;
+}
+
 bool writeFile(const QString &fileName, const QByteArray &data)
 {
     QFile file(fileName);
     return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
+}
+
+// A port on 127.0.0.1 that nobody listens on: bound and released again. 0 if none could be had.
+quint16 unusedPort()
+{
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0) {
+        return 0;
+    }
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    quint16 port = 0;
+    if (bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0
+        && getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length) == 0) {
+        port = ntohs(address.sin_port);
+    }
+    close(fd);
+    return port;
 }
 
 bool runTool(const QString &tool, const QStringList &arguments)
@@ -158,9 +205,14 @@ private Q_SLOTS:
     void testStandardInputFailure_data();
     void testStandardInputFailure();
     void testRemote();
+    void testRemoteTypes_data();
+    void testRemoteTypes();
     void testRemoteFailure_data();
     void testRemoteFailure();
-    void testRemoteNotFound();
+    void testTransferFailure_data();
+    void testTransferFailure();
+    void testNoData_data();
+    void testNoData();
     void testDeletedWhileCopying();
     void testNoTemporaryFile();
 
@@ -182,6 +234,7 @@ void LoadImageJobTest::initTestCase()
     QVERIFY(m_tempDir.isValid());
     // Downloads land here, so the test sees exactly which temporary files the job leaves behind.
     qputenv("TMPDIR", QFile::encodeName(m_tempDir.path()));
+    qputenv("BREVLINDER_LOAD_TIMEOUT_MS", QByteArray::number(noDataMilliseconds));
 
     const QImage code = Test::codeImage(ZXing::BarcodeFormat::QRCode, codeText, 6);
     const QString png = m_dir.filePath(QStringLiteral("code.png"));
@@ -191,6 +244,7 @@ void LoadImageJobTest::initTestCase()
     m_png = pngFile.readAll();
     QVERIFY(writeFile(m_dir.filePath(QStringLiteral("notimage.png")), QByteArrayLiteral("<html>Not found, really</html>\n")));
     QVERIFY(writeFile(m_dir.filePath(QStringLiteral("empty file.png")), {}));
+    QVERIFY(code.save(m_dir.filePath(QStringLiteral("code.tga")), "tga"));
 
     m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_server.start(QStringLiteral(PYTHON_EXECUTABLE), {QStringLiteral(TEST_HTTP_SERVER), m_dir.path(), QStringLiteral("300")});
@@ -202,6 +256,8 @@ void LoadImageJobTest::initTestCase()
 
 void LoadImageJobTest::cleanupTestCase()
 {
+    // No load, failed, timed out or deleted while copying, leaves a download behind.
+    QTRY_COMPARE_WITH_TIMEOUT(temporaryFiles(), QStringList(), timeout);
     m_server.kill();
     m_server.waitForFinished(timeout);
 }
@@ -276,22 +332,24 @@ void LoadImageJobTest::testLocalFormats()
 void LoadImageJobTest::testLocalFailure_data()
 {
     QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("reason");
 
-    QTest::newRow("missing") << m_dir.filePath(QStringLiteral("missing.png"));
-    QTest::newRow("not an image") << m_dir.filePath(QStringLiteral("notimage.png"));
-    QTest::newRow("empty, with a space in its name") << m_dir.filePath(QStringLiteral("empty file.png"));
-    QTest::newRow("directory") << m_dir.path();
+    QTest::newRow("missing") << m_dir.filePath(QStringLiteral("missing.png")) << QStringLiteral("^No such file or directory$");
+    QTest::newRow("not an image") << m_dir.filePath(QStringLiteral("notimage.png")) << QStringLiteral("^It is text, not an image\\.$");
+    QTest::newRow("empty, with a space in its name") << m_dir.filePath(QStringLiteral("empty file.png")) << QStringLiteral("^It is empty\\.$");
+    QTest::newRow("directory") << m_dir.path() << QStringLiteral("^It is a folder, not a file\\.$");
 }
 
 void LoadImageJobTest::testLocalFailure()
 {
     QFETCH(QString, fileName);
+    QFETCH(QString, reason);
     const QUrl url = QUrl::fromLocalFile(fileName);
 
     const Outcome outcome = runJob(url);
 
     QCOMPARE(outcome.error, int(KJob::UserDefinedError));
-    QCOMPARE(outcome.errorString, fileLoadError(url));
+    QVERIFY(hasReason(outcome.errorString, fileLoadError(url), reason));
     QVERIFY(outcome.errorString.contains(QLatin1String("file:///")));
 }
 
@@ -320,17 +378,19 @@ void LoadImageJobTest::testStandardInputFailure_data()
 {
     QTest::addColumn<QByteArray>("input");
     QTest::addColumn<int>("earlierLoads");
+    QTest::addColumn<QString>("reason");
 
-    QTest::newRow("empty") << QByteArray() << 0;
-    QTest::newRow("not an image") << QByteArrayLiteral("hello") << 0;
-    QTest::newRow("truncated image") << m_png.left(m_png.size() / 2) << 0;
-    QTest::newRow("exhausted by an earlier load") << m_png << 1;
+    QTest::newRow("empty") << QByteArray() << 0 << QStringLiteral("^It is empty\\.$");
+    QTest::newRow("not an image") << QByteArrayLiteral("hello") << 0 << QStringLiteral("^It is text, not an image\\.$");
+    QTest::newRow("truncated image") << m_png.left(m_png.size() / 2) << 0 << QStringLiteral("^Unable to read image data$");
+    QTest::newRow("exhausted by an earlier load") << m_png << 1 << QStringLiteral("^It is empty\\.$");
 }
 
 void LoadImageJobTest::testStandardInputFailure()
 {
     QFETCH(QByteArray, input);
     QFETCH(int, earlierLoads);
+    QFETCH(QString, reason);
     const PipedStandardInput standardInput(input);
     const QUrl url(QStringLiteral("stdin:/"));
     for (int load = 0; load < earlierLoads; ++load) {
@@ -340,7 +400,7 @@ void LoadImageJobTest::testStandardInputFailure()
     const Outcome outcome = runJob(url);
 
     QCOMPARE(outcome.error, int(KJob::UserDefinedError));
-    QCOMPARE(outcome.errorString, QStringLiteral("Could not load image from stdin."));
+    QVERIFY(hasReason(outcome.errorString, stdinLoadError, reason));
     QVERIFY(fcntl(STDIN_FILENO, F_GETFD) != -1);
 }
 
@@ -364,29 +424,73 @@ void LoadImageJobTest::testRemote()
     QCOMPARE(temporaryFiles(), QStringList());
 }
 
-void LoadImageJobTest::testRemoteFailure_data()
+void LoadImageJobTest::testRemoteTypes_data()
 {
     QTest::addColumn<QString>("path");
 
-    QTest::newRow("not an image") << QStringLiteral("notimage.png");
-    QTest::newRow("empty") << QStringLiteral("empty file.png");
+    QTest::newRow("png") << QStringLiteral("code.png");
+    // Without suffix and without a signature of its own, only the server's content type names the format.
+    QTest::newRow("tga, by content type") << QStringLiteral("typed/code.tga?type=image/x-tga");
+    // Slower than the timeout in all, but never silent for that long.
+    QTest::newRow("in slow pieces") << QStringLiteral("drip/code.png");
+}
+
+void LoadImageJobTest::testRemoteTypes()
+{
+    QFETCH(QString, path);
+
+    const Outcome outcome = runJob(remoteUrl(path));
+
+    QCOMPARE(outcome.error, 0);
+    QCOMPARE(decode(outcome.image), codeText);
+}
+
+void LoadImageJobTest::testRemoteFailure_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("not an image") << QStringLiteral("notimage.png") << QStringLiteral("^It is text, not an image\\.$");
+    QTest::newRow("empty") << QStringLiteral("empty file.png") << QStringLiteral("^It is empty\\.$");
 }
 
 void LoadImageJobTest::testRemoteFailure()
 {
     QFETCH(QString, path);
+    QFETCH(QString, reason);
     const QUrl url = remoteUrl(path);
 
     const Outcome outcome = runJob(url);
 
     QCOMPARE(outcome.error, int(KJob::UserDefinedError));
-    QCOMPARE(outcome.errorString, fileLoadError(url));
+    QVERIFY(hasReason(outcome.errorString, fileLoadError(url), reason));
     QVERIFY(outcome.errorString.contains(QLatin1String("http://127.0.0.1")));
 }
 
-void LoadImageJobTest::testRemoteNotFound()
+void LoadImageJobTest::testTransferFailure_data()
 {
-    const QUrl url = remoteUrl(QStringLiteral("missing.png"));
+    QTest::addColumn<QUrl>("url");
+    // The reason, a pattern matched in any case.
+    QTest::addColumn<QString>("reason");
+
+    const quint16 closedPort = unusedPort();
+    QVERIFY(closedPort != 0);
+
+    QTest::newRow("not found") << remoteUrl(QStringLiteral("missing.png")) << QStringLiteral("^The file or folder .* does not exist\\.$");
+    QTest::newRow("not found, with password") << QUrl(QStringLiteral("http://user:secret@127.0.0.1:%1/missing.png").arg(m_port))
+                                              << QStringLiteral("^The file or folder .* does not exist\\.$");
+    QTest::newRow("connection refused") << QUrl(QStringLiteral("http://127.0.0.1:%1/code.png").arg(closedPort)) << QStringLiteral("^Connection refused$");
+    QTest::newRow("connection refused, with password") << QUrl(QStringLiteral("http://user:secret@127.0.0.1:%1/code.png").arg(closedPort))
+                                                       << QStringLiteral("^Connection refused$");
+    // The top-level domain "invalid" never resolves.
+    QTest::newRow("unknown host, with password") << QUrl(QStringLiteral("http://user:secret@nonexistent.invalid/code.png"))
+                                                 << QStringLiteral("^Host nonexistent\\.invalid not found$");
+}
+
+void LoadImageJobTest::testTransferFailure()
+{
+    QFETCH(QUrl, url);
+    QFETCH(QString, reason);
 
     // What KIO itself says about this URL.
     QTemporaryFile destination;
@@ -395,13 +499,59 @@ void LoadImageJobTest::testRemoteNotFound()
     QSignalSpy copyResult(copyJob, &KJob::result);
     QVERIFY(copyResult.wait(timeout));
     const int kioError = copyJob->error();
-    const QString kioErrorText = copyJob->errorText();
-    QVERIFY(kioError != 0 && kioError != KJob::UserDefinedError);
+    const QString kioErrorString = copyJob->errorString();
 
     const Outcome outcome = runJob(url);
 
-    QCOMPARE(outcome.error, kioError);
-    QCOMPARE(outcome.errorString, kioErrorText);
+    QVERIFY(hasReason(outcome.errorString, fileLoadError(url), QStringLiteral("(?i)") + reason));
+    QVERIFY(!outcome.errorString.contains(QLatin1String("secret")));
+    if (kioError != 0) {
+        // KIO's own code and text pass through.
+        QCOMPARE(outcome.error, kioError);
+        QVERIFY(outcome.errorString.endsWith(QLatin1Char(' ') + kioErrorString));
+    } else {
+        // KIO took a failed connection for an empty download; the job is not fooled.
+        QVERIFY(outcome.error != 0);
+    }
+}
+
+void LoadImageJobTest::testNoData_data()
+{
+    QTest::addColumn<QString>("path");
+
+    QTest::newRow("silent server") << QStringLiteral("silent");
+    QTest::newRow("stalled download") << QStringLiteral("stall");
+}
+
+void LoadImageJobTest::testNoData()
+{
+    QFETCH(QString, path);
+    const QUrl url = remoteUrl(path);
+    QStringList messages;
+    QPointer<LoadImageJob> job = new LoadImageJob(url);
+    connect(job, &KJob::infoMessage, this, [&messages](KJob *, const QString &message) {
+        messages.append(message);
+    });
+    Outcome outcome;
+    connect(job, &KJob::result, this, [&outcome](KJob *finishedJob) {
+        outcome.finished = true;
+        outcome.error = finishedJob->error();
+        outcome.errorString = finishedJob->errorString();
+    });
+    QElapsedTimer clock;
+    clock.start();
+    job->start();
+
+    // While it waits, the job says what it loads.
+    QTRY_COMPARE_WITH_TIMEOUT(messages, QStringList{QStringLiteral("Loading image from %1…").arg(url.toDisplayString())}, timeout);
+    QTRY_VERIFY_WITH_TIMEOUT(outcome.finished, timeout);
+    QVERIFY(clock.elapsed() >= noDataMilliseconds - 100);
+    QCOMPARE(outcome.error, int(KJob::UserDefinedError));
+    QCOMPARE(outcome.errorString, fileLoadError(url) + QStringLiteral(" No data arrived for 3 seconds."));
+    QCOMPARE(messages.size(), 1);
+
+    QTRY_VERIFY_WITH_TIMEOUT(job.isNull(), timeout);
+    QTRY_COMPARE_WITH_TIMEOUT(temporaryFiles(), QStringList(), timeout);
 }
 
 void LoadImageJobTest::testDeletedWhileCopying()
