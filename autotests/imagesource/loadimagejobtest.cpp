@@ -209,6 +209,7 @@ private Q_SLOTS:
     void testRemoteTypes();
     void testRemoteFailure_data();
     void testRemoteFailure();
+    void testPasswordIsNeverShown();
     void testTransferFailure_data();
     void testTransferFailure();
     void testNoData_data();
@@ -467,6 +468,20 @@ void LoadImageJobTest::testRemoteFailure()
     QVERIFY(outcome.errorString.contains(QLatin1String("http://127.0.0.1")));
 }
 
+// The URL in the message names the user but never the password, written out here rather than built by the call
+// that the job itself makes.
+void LoadImageJobTest::testPasswordIsNeverShown()
+{
+    const QUrl url(QStringLiteral("http://user:secret@127.0.0.1:%1/notimage.png").arg(m_port));
+
+    const Outcome outcome = runJob(url);
+
+    QCOMPARE(outcome.error, int(KJob::UserDefinedError));
+    QCOMPARE(outcome.errorString,
+             QStringLiteral("Could not load image from file http://user@127.0.0.1:%1/notimage.png. It is text, not an image.").arg(m_port));
+    QVERIFY(!outcome.errorString.contains(QLatin1String("secret")));
+}
+
 void LoadImageJobTest::testTransferFailure_data()
 {
     QTest::addColumn<QUrl>("url");
@@ -560,8 +575,9 @@ void LoadImageJobTest::testDeletedWhileCopying()
     QSignalSpy result(job, &KJob::result);
     job->start();
     QCOMPARE(temporaryFiles().size(), 1);
-    // Give KIO the time to get the download going; the server sends a little and then stalls.
-    QTest::qWait(500);
+    // The server says when it has sent the first bytes and stalls: from then on the download is under way.
+    QByteArray serverOutput;
+    QTRY_VERIFY_WITH_TIMEOUT((serverOutput += m_server.readAll()).contains("stalling"), timeout);
     QCOMPARE(result.count(), 0);
 
     delete job;
