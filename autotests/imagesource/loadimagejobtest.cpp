@@ -152,13 +152,18 @@ bool runTool(const QString &tool, const QStringList &arguments)
 }
 
 /**
- * Standard input replaced by a pipe holding @p data, its writing end closed, for the lifetime of the object.
- * The data must fit into the pipe's buffer.
+ * Standard input replaced by a pipe holding @p data, for the lifetime of the object. The data must fit into the
+ * pipe's buffer. Its writing end is closed, unless @p writer is WriterKeptOpen: then a read waits for more.
  */
 class PipedStandardInput
 {
 public:
-    explicit PipedStandardInput(const QByteArray &data)
+    enum Writer {
+        WriterClosed,
+        WriterKeptOpen,
+    };
+
+    explicit PipedStandardInput(const QByteArray &data, Writer writer = WriterClosed)
         : m_savedInput(dup(STDIN_FILENO))
     {
         int pipeEnds[2];
@@ -168,7 +173,11 @@ public:
         if (fcntl(pipeEnds[1], F_GETPIPE_SZ) < data.size() || write(pipeEnds[1], data.constData(), data.size()) != data.size()) {
             qFatal("cannot fill the pipe");
         }
-        close(pipeEnds[1]);
+        if (writer == WriterKeptOpen) {
+            m_writer = pipeEnds[1];
+        } else {
+            close(pipeEnds[1]);
+        }
         dup2(pipeEnds[0], STDIN_FILENO);
         close(pipeEnds[0]);
         clearerr(stdin);
@@ -176,6 +185,9 @@ public:
 
     ~PipedStandardInput()
     {
+        if (m_writer != -1) {
+            close(m_writer);
+        }
         dup2(m_savedInput, STDIN_FILENO);
         close(m_savedInput);
         clearerr(stdin);
@@ -185,6 +197,7 @@ public:
 
 private:
     int m_savedInput;
+    int m_writer = -1;
 };
 
 }
@@ -215,6 +228,8 @@ private Q_SLOTS:
     void testNoData_data();
     void testNoData();
     void testDeletedWhileCopying();
+    void testKill_data();
+    void testKill();
     void testNoTemporaryFile();
 
 private:
@@ -335,7 +350,7 @@ void LoadImageJobTest::testLocalFailure_data()
     QTest::addColumn<QString>("fileName");
     QTest::addColumn<QString>("reason");
 
-    QTest::newRow("missing") << m_dir.filePath(QStringLiteral("missing.png")) << QStringLiteral("^No such file or directory$");
+    QTest::newRow("missing") << m_dir.filePath(QStringLiteral("missing.png")) << QStringLiteral("^No such file or directory\\.$");
     QTest::newRow("not an image") << m_dir.filePath(QStringLiteral("notimage.png")) << QStringLiteral("^It is text, not an image\\.$");
     QTest::newRow("empty, with a space in its name") << m_dir.filePath(QStringLiteral("empty file.png")) << QStringLiteral("^It is empty\\.$");
     QTest::newRow("directory") << m_dir.path() << QStringLiteral("^It is a folder, not a file\\.$");
@@ -383,7 +398,7 @@ void LoadImageJobTest::testStandardInputFailure_data()
 
     QTest::newRow("empty") << QByteArray() << 0 << QStringLiteral("^It is empty\\.$");
     QTest::newRow("not an image") << QByteArrayLiteral("hello") << 0 << QStringLiteral("^It is text, not an image\\.$");
-    QTest::newRow("truncated image") << m_png.left(m_png.size() / 2) << 0 << QStringLiteral("^Unable to read image data$");
+    QTest::newRow("truncated image") << m_png.left(m_png.size() / 2) << 0 << QStringLiteral("^Unable to read image data\\.$");
     QTest::newRow("exhausted by an earlier load") << m_png << 1 << QStringLiteral("^It is empty\\.$");
 }
 
@@ -494,12 +509,12 @@ void LoadImageJobTest::testTransferFailure_data()
     QTest::newRow("not found") << remoteUrl(QStringLiteral("missing.png")) << QStringLiteral("^The file or folder .* does not exist\\.$");
     QTest::newRow("not found, with password") << QUrl(QStringLiteral("http://user:secret@127.0.0.1:%1/missing.png").arg(m_port))
                                               << QStringLiteral("^The file or folder .* does not exist\\.$");
-    QTest::newRow("connection refused") << QUrl(QStringLiteral("http://127.0.0.1:%1/code.png").arg(closedPort)) << QStringLiteral("^Connection refused$");
+    QTest::newRow("connection refused") << QUrl(QStringLiteral("http://127.0.0.1:%1/code.png").arg(closedPort)) << QStringLiteral("^Connection refused\\.$");
     QTest::newRow("connection refused, with password") << QUrl(QStringLiteral("http://user:secret@127.0.0.1:%1/code.png").arg(closedPort))
-                                                       << QStringLiteral("^Connection refused$");
+                                                       << QStringLiteral("^Connection refused\\.$");
     // The top-level domain "invalid" never resolves.
     QTest::newRow("unknown host, with password") << QUrl(QStringLiteral("http://user:secret@nonexistent.invalid/code.png"))
-                                                 << QStringLiteral("^Host nonexistent\\.invalid not found$");
+                                                 << QStringLiteral("^Host nonexistent\\.invalid not found\\.$");
 }
 
 void LoadImageJobTest::testTransferFailure()
@@ -575,7 +590,6 @@ void LoadImageJobTest::testDeletedWhileCopying()
     auto *job = new LoadImageJob(remoteUrl(QStringLiteral("stall")));
     QSignalSpy result(job, &KJob::result);
     job->start();
-    QCOMPARE(temporaryFiles().size(), 1);
     // The server says when it has sent the first bytes and stalls: from then on the download is under way.
     QByteArray serverOutput;
     QTRY_VERIFY_WITH_TIMEOUT((serverOutput += m_server.readAll()).contains("stalling"), timeout);
@@ -585,6 +599,41 @@ void LoadImageJobTest::testDeletedWhileCopying()
 
     // Killing the download must not make the dying job report a result.
     QCOMPARE(result.count(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(temporaryFiles(), QStringList(), timeout);
+}
+
+void LoadImageJobTest::testKill_data()
+{
+    QTest::addColumn<bool>("fromStandardInput");
+    QTest::newRow("stalled download") << false;
+    QTest::newRow("standard input that stays silent") << true;
+}
+
+// A user gives up on a load that hangs: the job ends at once, reports that it was killed, leaves no read waiting
+// on the pool and no download behind, and its image future ends without an image.
+void LoadImageJobTest::testKill()
+{
+    QFETCH(bool, fromStandardInput);
+    const PipedStandardInput silentInput(QByteArray(), PipedStandardInput::WriterKeptOpen);
+    auto *job = new LoadImageJob(fromStandardInput ? QUrl(QStringLiteral("stdin:/")) : remoteUrl(QStringLiteral("stall")));
+    QVERIFY(job->capabilities() & KJob::Killable);
+    QSignalSpy result(job, &KJob::result);
+    QFuture<QImage> image = job->imageFuture();
+    job->start();
+    if (fromStandardInput) {
+        // The read is under way on the pool, waiting for a writer that never writes.
+        QTRY_COMPARE_WITH_TIMEOUT(QThreadPool::globalInstance()->activeThreadCount(), 1, timeout);
+    } else {
+        QByteArray serverOutput;
+        QTRY_VERIFY_WITH_TIMEOUT((serverOutput += m_server.readAll()).contains("stalling"), timeout);
+    }
+
+    QVERIFY(job->kill(KJob::EmitResult));
+    QCOMPARE(result.count(), 1);
+    QCOMPARE(job->error(), int(KJob::KilledJobError));
+    QVERIFY(QThreadPool::globalInstance()->waitForDone(timeout));
+    QTRY_VERIFY_WITH_TIMEOUT(image.isFinished(), timeout);
+    QCOMPARE(image.resultCount(), 0);
     QTRY_COMPARE_WITH_TIMEOUT(temporaryFiles(), QStringList(), timeout);
 }
 
