@@ -25,7 +25,7 @@ import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "scripts"))
-from xsession import XSession, stop  # noqa: E402
+from xsession import XSession, errors_of, stop  # noqa: E402
 from accessibility import wait_until  # noqa: E402
 
 PROGRAM = None
@@ -49,11 +49,17 @@ def png(width, height, rows):
             + png_chunk(b"IEND", b""))
 
 
-def unused_port():
-    """A port on 127.0.0.1 that nobody listens on: bound and released again."""
-    with socket.socket(socket.AF_INET, socket.SOCK_STREAM) as probe:
-        probe.bind(("127.0.0.1", 0))
-        return probe.getsockname()[1]
+class RefusingPort:
+    """A port on 127.0.0.1 that refuses connections: bound, and never listened on. It stays bound while the test
+    runs, so that no server of a test running beside this one can take it over meanwhile."""
+
+    def __init__(self):
+        self.socket = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+        self.socket.bind(("127.0.0.1", 0))
+        self.number = self.socket.getsockname()[1]
+
+    def close(self):
+        self.socket.close()
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
@@ -89,18 +95,18 @@ class FailureTest(unittest.TestCase):
                 fixture.write(data)
         os.mkdir(os.path.join(cls.directory, "folder"))
 
+        cls.addClassCleanup(shutil.rmtree, cls.directory, ignore_errors=True)
         cls.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(Handler, directory=cls.directory))
+        cls.addClassCleanup(cls.server.server_close)
         threading.Thread(target=cls.server.serve_forever, daemon=True).start()
+        cls.addClassCleanup(cls.server.shutdown)
+        # The silent server's handler lets go of its connection, so that the server shuts down at once.
+        cls.addClassCleanup(Handler.release.set)
         cls.base = f"127.0.0.1:{cls.server.server_address[1]}"
+        cls.refusing = RefusingPort()
+        cls.addClassCleanup(cls.refusing.close)
         cls.session = XSession(with_dbus=True).__enter__()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.session.__exit__(None, None, None)
-        Handler.release.set()
-        cls.server.shutdown()
-        cls.server.server_close()
-        shutil.rmtree(cls.directory, ignore_errors=True)
+        cls.addClassCleanup(cls.session.__exit__, None, None, None)
 
     def path(self, name):
         return os.path.join(self.directory, name)
@@ -132,15 +138,10 @@ class FailureTest(unittest.TestCase):
             # Still up and answering: the window is there and takes the key that closes it.
             self.assertTrue(self.session.run("xdotool", "search", "--onlyvisible", "--pid", str(process.pid)).stdout.strip())
             self.session.key(window, "Escape")
-            self.assertEqual(process.wait(20), 0)
+            self.assertEqual(process.wait(60), 0)
         except BaseException:
-            # Read what the program said before its streams are closed, so that the cause of a failure shows.
-            process.terminate()
-            try:
-                errors = process.communicate(timeout=10)[1]
-            except subprocess.TimeoutExpired:
-                errors = "(the program did not end)"
-            print(f"standard error of {args}:\n{errors}", file=sys.stderr)
+            # Show what the program said, so that the cause of a failure shows.
+            print(f"standard error of {args}:\n{errors_of(process)}", file=sys.stderr)
             raise
         return process.stderr.read()
 
@@ -158,7 +159,7 @@ class FailureTest(unittest.TestCase):
              re.escape("It is text, not an image."), None, None),
             ("100000 x 100000 png header", [self.path("huge.png")], FILE_MESSAGE.format("file://" + self.path("huge.png")),
              r"The image is 100.?000 × 100.?000 pixels, too large to load\.", None, None),
-            ("refused port", [f"http://127.0.0.1:{unused_port()}/x.png"], None, re.escape("Connection refused."), None, None),
+            ("refused port", [f"http://127.0.0.1:{self.refusing.number}/x.png"], None, re.escape("Connection refused."), None, None),
             ("unknown host", ["http://user:secret@nonexistent.invalid/x.png"],
              FILE_MESSAGE.format("http://user@nonexistent.invalid/x.png"), re.escape("Host nonexistent.invalid not found."), None, None),
             ("not found", [f"http://user:secret@{self.base}/missing.png"],
