@@ -3,6 +3,8 @@
 
 #include "loadimagejob.h"
 #include "codeimages.h"
+#include "documentfiles.h"
+#include "pageddocument.h"
 #include "pipedstandardinput.h"
 #include "scanimagerunner.h"
 
@@ -39,6 +41,7 @@ namespace
 {
 
 const QString codeText = QStringLiteral("Brevlinder loads this code");
+const QStringList documentTexts{QStringLiteral("page one"), QStringLiteral("page two"), QStringLiteral("page six")};
 constexpr int timeout = 30000;
 // How long a download may go without data in this test; rounded up, three seconds. Starting KIO's worker
 // process on a busy machine takes a good part of that.
@@ -136,24 +139,6 @@ quint16 unusedPort()
     return port;
 }
 
-bool runTool(const QString &tool, const QStringList &arguments)
-{
-    const QString program = QStandardPaths::findExecutable(tool);
-    if (program.isEmpty()) {
-        qWarning() << tool << "is not installed";
-        return false;
-    }
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, arguments);
-    if (!process.waitForFinished(timeout) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        qWarning().noquote() << tool << "failed:" << process.readAll();
-        return false;
-    }
-    return true;
-}
-
-
 }
 
 class LoadImageJobTest : public QObject
@@ -185,6 +170,8 @@ private Q_SLOTS:
     void testKill_data();
     void testKill();
     void testNoTemporaryFile();
+    void testDocument_data();
+    void testDocument();
 
 private:
     QStringList temporaryFiles() const;
@@ -195,6 +182,7 @@ private:
     QProcess m_server;
     quint16 m_port = 0;
     QByteArray m_png;
+    QByteArray m_pdf;
 };
 
 void LoadImageJobTest::initTestCase()
@@ -215,6 +203,9 @@ void LoadImageJobTest::initTestCase()
     QVERIFY(writeFile(m_dir.filePath(QStringLiteral("notimage.png")), QByteArrayLiteral("<html>Not found, really</html>\n")));
     QVERIFY(writeFile(m_dir.filePath(QStringLiteral("empty file.png")), {}));
     QVERIFY(code.save(m_dir.filePath(QStringLiteral("code.tga")), "tga"));
+    m_pdf = Test::pdfOfCodes(documentTexts);
+    QVERIFY(writeFile(m_dir.filePath(QStringLiteral("pages.pdf")), m_pdf));
+    QVERIFY(Test::imagesOfCodes(m_dir.filePath(QStringLiteral("frames.gif")), documentTexts));
 
     m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_server.start(QStringLiteral(PYTHON_EXECUTABLE), {QStringLiteral(TEST_HTTP_SERVER), m_dir.path(), QStringLiteral("300")});
@@ -277,13 +268,13 @@ void LoadImageJobTest::testLocalFormats_data()
 
     // The formats of phones and of the web, made by their own encoders.
     const QString avif = m_dir.filePath(QStringLiteral("code.avif"));
-    QVERIFY(runTool(QStringLiteral("avifenc"), {QStringLiteral("--lossless"), png, avif}));
+    QVERIFY(Test::runTool(QStringLiteral("avifenc"), {QStringLiteral("--lossless"), png, avif}));
     QTest::newRow("avif") << avif;
     const QString heif = m_dir.filePath(QStringLiteral("code.heic"));
-    QVERIFY(runTool(QStringLiteral("heif-enc"), {QStringLiteral("--quality=90"), QStringLiteral("--output=") + heif, png}));
+    QVERIFY(Test::runTool(QStringLiteral("heif-enc"), {QStringLiteral("--quality=90"), QStringLiteral("--output=") + heif, png}));
     QTest::newRow("heif") << heif;
     const QString jxl = m_dir.filePath(QStringLiteral("code.jxl"));
-    QVERIFY(runTool(QStringLiteral("cjxl"), {QStringLiteral("--distance=0"), png, jxl}));
+    QVERIFY(Test::runTool(QStringLiteral("cjxl"), {QStringLiteral("--distance=0"), png, jxl}));
     QTest::newRow("jpeg xl") << jxl;
 }
 
@@ -464,8 +455,8 @@ void LoadImageJobTest::testTransferFailure_data()
     QTest::newRow("not found, with password") << QUrl(QStringLiteral("http://user:secret@127.0.0.1:%1/missing.png").arg(m_port))
                                               << QStringLiteral("^The file or folder .* does not exist\\.$");
     QTest::newRow("connection refused") << QUrl(QStringLiteral("http://127.0.0.1:%1/code.png").arg(closedPort)) << QStringLiteral("^Connection refused\\.$");
-    QTest::newRow("connection refused, with password") << QUrl(QStringLiteral("http://user:secret@127.0.0.1:%1/code.png").arg(closedPort))
-                                                       << QStringLiteral("^Connection refused\\.$");
+    QTest::newRow("connection refused, with password")
+        << QUrl(QStringLiteral("http://user:secret@127.0.0.1:%1/code.png").arg(closedPort)) << QStringLiteral("^Connection refused\\.$");
     // The top-level domain "invalid" never resolves.
     QTest::newRow("unknown host, with password") << QUrl(QStringLiteral("http://user:secret@nonexistent.invalid/code.png"))
                                                  << QStringLiteral("^Host nonexistent\\.invalid not found\\.$");
@@ -613,6 +604,48 @@ void LoadImageJobTest::testNoTemporaryFile()
     QVERIFY(!expectedError.isEmpty());
     QSignalSpy destroyed(job, &QObject::destroyed);
     QVERIFY(destroyed.wait(timeout));
+}
+
+void LoadImageJobTest::testDocument_data()
+{
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<QString>("name");
+
+    for (const QString &name : {QStringLiteral("pages.pdf"), QStringLiteral("frames.gif")}) {
+        QTest::newRow(qPrintable(name + QStringLiteral(", local"))) << QStringLiteral("local") << name;
+        QTest::newRow(qPrintable(name + QStringLiteral(", remote"))) << QStringLiteral("remote") << name;
+    }
+    QTest::newRow("pages.pdf, on standard input") << QStringLiteral("stdin") << QStringLiteral("pages.pdf");
+}
+
+// The pages of a document stay readable after the job, and with it a download's temporary file, has gone.
+void LoadImageJobTest::testDocument()
+{
+    QFETCH(QString, where);
+    QFETCH(QString, name);
+    const PipedStandardInput input(where == QLatin1String("stdin") ? m_pdf : QByteArray());
+    const QUrl url = where == QLatin1String("local") ? QUrl::fromLocalFile(m_dir.filePath(name))
+        : where == QLatin1String("remote")           ? remoteUrl(name)
+                                                     : QUrl(QStringLiteral("stdin:/"));
+
+    std::shared_ptr<Documents::PagedDocument> document;
+    QImage image;
+    QPointer<LoadImageJob> job = new LoadImageJob(url);
+    connect(job, &KJob::result, this, [&](KJob *finishedJob) {
+        QCOMPARE(finishedJob->error(), 0);
+        image = job->image();
+        document = job->document();
+    });
+    job->start();
+    QTRY_VERIFY_WITH_TIMEOUT(job.isNull(), timeout);
+    QTRY_COMPARE_WITH_TIMEOUT(temporaryFiles(), QStringList(), timeout);
+
+    QCOMPARE(decode(image), documentTexts.at(0));
+    QVERIFY(document);
+    QCOMPARE(document->pageCount(), documentTexts.size());
+    for (int index = documentTexts.size() - 1; index >= 0; --index) {
+        QCOMPARE(decode(document->page(index)), documentTexts.at(index));
+    }
 }
 
 QTEST_MAIN(LoadImageJobTest)
